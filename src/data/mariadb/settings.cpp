@@ -1,0 +1,75 @@
+#include "data/mariadb/settings.hpp"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace orvdb::data::mariadb {
+
+namespace {
+
+constexpr std::string_view kScheme = "mariadb://";
+
+[[noreturn]] void badUrl(std::string_view url, std::string_view why) {
+    throw std::invalid_argument("invalid MariaDB address '" + std::string(url) +
+                                "': " + std::string(why) +
+                                " (expected mariadb://user[:password]@host[:port]/database)");
+}
+
+}  // namespace
+
+bool isMariaDbUrl(std::string_view text) {
+    return text.substr(0, kScheme.size()) == kScheme;
+}
+
+Settings parseUrl(std::string_view url) {
+    if (!isMariaDbUrl(url)) {
+        badUrl(url, "it does not start with mariadb://");
+    }
+    std::string_view rest = url.substr(kScheme.size());
+    Settings settings;
+    size_t slash = rest.find('/');
+    std::string_view authority = rest.substr(0, slash);
+    if (slash != std::string_view::npos) {
+        settings.database = std::string(rest.substr(slash + 1));
+        if (settings.database.find('/') != std::string::npos) {
+            badUrl(url, "the database name holds a '/'");
+        }
+    }
+    size_t at = authority.rfind('@');
+    if (at != std::string_view::npos) {
+        std::string_view account = authority.substr(0, at);
+        authority = authority.substr(at + 1);
+        size_t colon = account.find(':');
+        settings.user = std::string(account.substr(0, colon));
+        if (colon != std::string_view::npos) {
+            settings.password = std::string(account.substr(colon + 1));
+        }
+    }
+    size_t colon = authority.rfind(':');
+    if (colon != std::string_view::npos) {
+        std::string_view digits = authority.substr(colon + 1);
+        unsigned port = 0;
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+            port == 0 || port > 65535) {
+            badUrl(url, "the port is not a number from 1 to 65535");
+        }
+        settings.port = port;
+        authority = authority.substr(0, colon);
+    }
+    if (authority.empty()) {
+        badUrl(url, "no server is named");
+    }
+    settings.host = std::string(authority);
+    return settings;
+}
+
+std::string describe(const Settings& settings) {
+    std::string where = settings.socket.empty()
+                            ? settings.host + ":" + std::to_string(settings.port)
+                            : settings.socket;
+    std::string text = settings.user.empty() ? where : settings.user + "@" + where;
+    return text + "/" + settings.database;
+}
+
+}  // namespace orvdb::data::mariadb

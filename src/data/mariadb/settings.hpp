@@ -1,0 +1,30 @@
+// Where a MariaDB database is: server, port or socket, database, account.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvdb::data::mariadb {
+
+inline constexpr unsigned kDefaultPort = 3306;
+
+struct Settings {
+    std::string host = "localhost";
+    unsigned port = kDefaultPort;
+    std::string socket;  // a unix socket instead of host and port
+    std::string database;
+    std::string user;
+    std::string password;
+};
+
+// Whether a text is a MariaDB address: it starts with "mariadb://".
+bool isMariaDbUrl(std::string_view text);
+
+// mariadb://user[:password]@host[:port]/database (the database may be
+// absent). Raises naming the address and what is wrong with it.
+Settings parseUrl(std::string_view url);
+
+// user@host:port/database, without the password: for messages.
+std::string describe(const Settings& settings);
+
+}  // namespace orvdb::data::mariadb
