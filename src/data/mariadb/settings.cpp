@@ -9,8 +9,25 @@ namespace {
 
 constexpr std::string_view kScheme = "mariadb://";
 
+// The address with its password (user:PASSWORD@) shown as "***": error
+// messages end up in logs.
+std::string withoutPassword(std::string_view url) {
+    std::string shown(url);
+    size_t start = shown.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    size_t at = shown.rfind('@', shown.find('/', start));
+    if (at == std::string::npos || at < start) {
+        return shown;
+    }
+    size_t colon = shown.find(':', start);
+    if (colon < at) {
+        shown.replace(colon + 1, at - colon - 1, "***");
+    }
+    return shown;
+}
+
 [[noreturn]] void badUrl(std::string_view url, std::string_view why) {
-    throw std::invalid_argument("invalid MariaDB address '" + std::string(url) +
+    throw std::invalid_argument("invalid MariaDB address '" + withoutPassword(url) +
                                 "': " + std::string(why) +
                                 " (expected mariadb://user[:password]@host[:port]/database)");
 }
