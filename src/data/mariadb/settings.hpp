@@ -24,6 +24,9 @@ bool isMariaDbUrl(std::string_view text);
 // absent). Raises naming the address and what is wrong with it.
 Settings parseUrl(std::string_view url);
 
+// mariadb://user[:password]@host:port/database, which parseUrl reads back.
+std::string toUrl(const Settings& settings);
+
 // user@host:port/database, without the password: for messages.
 std::string describe(const Settings& settings);
 
