@@ -32,6 +32,46 @@ std::string withoutPassword(std::string_view url) {
                                 " (expected mariadb://user[:password]@host[:port]/database)");
 }
 
+// %XX escapes read (user, password and database may hold '/', '@', ':').
+std::string decoded(std::string_view part, std::string_view url) {
+    std::string out;
+    for (size_t i = 0; i < part.size(); ++i) {
+        if (part[i] != '%') {
+            out += part[i];
+            continue;
+        }
+        unsigned value = 0;
+        std::from_chars_result read{nullptr, std::errc::invalid_argument};
+        if (i + 2 < part.size()) {
+            read = std::from_chars(part.data() + i + 1, part.data() + i + 3, value, 16);
+        }
+        if (read.ec != std::errc() || read.ptr != part.data() + i + 3) {
+            badUrl(url, "a '%' is not followed by two hexadecimal digits (write '%' as %25)");
+        }
+        out += static_cast<char>(value);
+        i += 2;
+    }
+    return out;
+}
+
+// The escapes decoded reads, for every byte that is not plain.
+std::string encoded(std::string_view part) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : part) {
+        auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+            (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 bool isMariaDbUrl(std::string_view text) {
@@ -47,19 +87,20 @@ Settings parseUrl(std::string_view url) {
     size_t slash = rest.find('/');
     std::string_view authority = rest.substr(0, slash);
     if (slash != std::string_view::npos) {
-        settings.database = std::string(rest.substr(slash + 1));
-        if (settings.database.find('/') != std::string::npos) {
-            badUrl(url, "the database name holds a '/'");
+        std::string_view database = rest.substr(slash + 1);
+        if (database.find('/') != std::string_view::npos) {
+            badUrl(url, "the database name holds a '/' (write it as %2F)");
         }
+        settings.database = decoded(database, url);
     }
     size_t at = authority.rfind('@');
     if (at != std::string_view::npos) {
         std::string_view account = authority.substr(0, at);
         authority = authority.substr(at + 1);
         size_t colon = account.find(':');
-        settings.user = std::string(account.substr(0, colon));
+        settings.user = decoded(account.substr(0, colon), url);
         if (colon != std::string_view::npos) {
-            settings.password = std::string(account.substr(colon + 1));
+            settings.password = decoded(account.substr(colon + 1), url);
         }
     }
     size_t colon = authority.rfind(':');
@@ -79,6 +120,15 @@ Settings parseUrl(std::string_view url) {
     }
     settings.host = std::string(authority);
     return settings;
+}
+
+std::string toUrl(const Settings& settings) {
+    std::string account = encoded(settings.user);
+    if (!settings.password.empty()) {
+        account += ":" + encoded(settings.password);
+    }
+    return std::string(kScheme) + (account.empty() ? "" : account + "@") + settings.host + ":" +
+           std::to_string(settings.port) + "/" + encoded(settings.database);
 }
 
 std::string describe(const Settings& settings) {

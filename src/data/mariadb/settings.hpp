@@ -21,8 +21,13 @@ struct Settings {
 bool isMariaDbUrl(std::string_view text);
 
 // mariadb://user[:password]@host[:port]/database (the database may be
-// absent). Raises naming the address and what is wrong with it.
+// absent); %XX escapes in user, password and database stand for the byte
+// (a '/' or '%' there is written %2F, %25). Raises naming the address and
+// what is wrong with it.
 Settings parseUrl(std::string_view url);
+
+// mariadb://user[:password]@host:port/database, which parseUrl reads back.
+std::string toUrl(const Settings& settings);
 
 // user@host:port/database, without the password: for messages.
 std::string describe(const Settings& settings);
