@@ -1,7 +1,6 @@
-// The MariaDB server the tests may use: ORVDB_MARIADB names it
-// (mariadb://user:password@host:port/, as scripts/mariadb-test-server.sh
-// prints). A test asks for a scratch database on it, which is dropped
-// afterwards, and skips, saying why, when there is no server.
+// The MariaDB server the tests may use (ORVDB_MARIADB, as
+// scripts/mariadb-test-server.sh prints it): a scratch database per test,
+// dropped afterwards; a test without a server skips, saying why.
 #pragma once
 
 #include <gtest/gtest.h>
