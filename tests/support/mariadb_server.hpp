@@ -1,7 +1,6 @@
-// The MariaDB server the tests may use: ORVDB_MARIADB names it
-// (mariadb://user:password@host:port/, as scripts/mariadb-test-server.sh
-// prints). A test asks for a scratch database on it, which is dropped
-// afterwards, and skips, saying why, when there is no server.
+// The MariaDB server the tests may use (ORVDB_MARIADB, as
+// scripts/mariadb-test-server.sh prints it): a scratch database per test,
+// dropped afterwards; a test without a server skips, saying why.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +9,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "data/mariadb/session.hpp"
@@ -18,40 +16,31 @@
 
 namespace orvdb::test_support {
 
-// The server's settings, or why there is none.
-inline std::optional<data::mariadb::Settings> testServer(std::string& whyNot) {
-    const char* url = std::getenv("ORVDB_MARIADB");
-    if (!url || !*url) {
-        whyNot =
-            "ORVDB_MARIADB is not set (start a server with "
-            "eval \"$(scripts/mariadb-test-server.sh start)\")";
-        return std::nullopt;
-    }
-    try {
-        data::mariadb::Settings settings = data::mariadb::parseUrl(url);
-        data::mariadb::Session probe(settings);
-        probe.open();
-        return settings;
-    } catch (const std::exception& e) {
-        whyNot = std::string("no MariaDB server at ORVDB_MARIADB: ") + e.what();
-        return std::nullopt;
-    }
-}
-
 // A database of its own on the test server for one test; dropped at the end.
 class ScratchServerDatabase {
 public:
     // Empty settings (and skipped()) when there is no server.
     ScratchServerDatabase() {
-        auto server = testServer(whyNot_);
-        if (!server) {
+        const char* url = std::getenv("ORVDB_MARIADB");
+        if (!url || !*url) {
+            whyNot_ =
+                "ORVDB_MARIADB is not set (start a server with "
+                "eval \"$(scripts/mariadb-test-server.sh start)\")";
+            return;
+        }
+        data::mariadb::Settings server;
+        try {
+            server = data::mariadb::parseUrl(url);
+            data::mariadb::Session(server).open();
+        } catch (const std::exception& e) {
+            whyNot_ = std::string("no MariaDB server at ORVDB_MARIADB: ") + e.what();
             return;
         }
         static std::atomic<int> counter{0};
-        settings_ = *server;
+        settings_ = server;
         settings_.database =
             "orvdb_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
-        data::mariadb::Session admin(*server);
+        data::mariadb::Session admin(server);
         admin.open();
         admin.execute("DROP DATABASE IF EXISTS `" + settings_.database + "`");
         admin.execute("CREATE DATABASE `" + settings_.database +
