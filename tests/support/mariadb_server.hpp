@@ -1,6 +1,7 @@
 // The MariaDB server the tests may use (ORVDB_MARIADB, as
 // scripts/mariadb-test-server.sh prints it): a scratch database per test,
-// dropped afterwards; a test without a server skips, saying why.
+// dropped afterwards; a test without a server skips, saying why (a server
+// named but not answering fails it).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ public:
                 "eval \"$(scripts/mariadb-test-server.sh start)\")";
             return;
         }
+        configured_ = true;
         data::mariadb::Settings server;
         try {
             server = data::mariadb::parseUrl(url);
@@ -65,6 +67,8 @@ public:
     ScratchServerDatabase& operator=(const ScratchServerDatabase&) = delete;
 
     bool ready() const { return ready_; }
+    // Whether ORVDB_MARIADB names a server (which must then answer).
+    bool configured() const { return configured_; }
     const std::string& whyNot() const { return whyNot_; }
     const data::mariadb::Settings& settings() const { return settings_; }
     // mariadb://user:password@host:port/database
@@ -83,14 +87,19 @@ private:
     data::mariadb::Settings settings_;
     std::string whyNot_;
     bool ready_ = false;
+    bool configured_ = false;
 };
 
 }  // namespace orvdb::test_support
 
-// Skips the test when the scratch database has no server.
-#define ORVDB_SKIP_WITHOUT_MARIADB(scratch)     \
-    do {                                        \
-        if (!(scratch).ready()) {               \
-            GTEST_SKIP() << (scratch).whyNot(); \
-        }                                       \
+// Skips the test when no server is named; fails it when the one named does
+// not answer (a run that started a server must not pass by skipping).
+#define ORVDB_SKIP_WITHOUT_MARIADB(scratch)                 \
+    do {                                                    \
+        if ((scratch).configured() && !(scratch).ready()) { \
+            FAIL() << (scratch).whyNot();                   \
+        }                                                   \
+        if (!(scratch).ready()) {                           \
+            GTEST_SKIP() << (scratch).whyNot();             \
+        }                                                   \
     } while (0)
